@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Zorvane needs to build, run and test, when they are
+# missing. Safe to run again: it installs nothing that is already there.
+#   tools/setup.sh            build, run and test dependencies
+#   tools/setup.sh --draw     also what tools/draw_images.py needs to redraw the pictures
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libswe-dev swe-basic-data
+  libcli11-dev
+  # run: the VNC and offscreen platforms, and a metric-compatible stand-in for Times New Roman
+  qt6-qpa-plugins fonts-liberation2
+  # test and benchmark
+  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
+  clang libclang-rt-14-dev
+  xvfb xauth imagemagick
+  appstream desktop-file-utils
+  dpkg-dev file
+)
+if [[ "${1:-}" == "--draw" ]]; then
+  packages+=(python3 python3-pil fonts-arphic-uming fonts-dejavu-core fonts-dejavu-extra)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""; [[ $(id -u) -eq 0 ]] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,35 @@
+// The words on the symbol pictures: captions, Chinese characters (UTF-8) and pinyin.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace zorvane {
+
+inline constexpr std::array<std::string_view, 10> StemCaptions{
+    "Yang Wood", "Yin Wood",   "Yang Fire", "Yin Fire",   "Yang Earth",
+    "Yin Earth", "Yang Metal", "Yin Metal", "Yang Water", "Yin Water",
+};
+inline constexpr std::array<std::string_view, 10> StemCharacters{
+    "甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸",
+};
+inline constexpr std::array<std::string_view, 10> StemPinyin{
+    "Jia", "Yi", "Bing", "Ding", "Wu", "Ji", "Geng", "Xin", "Ren", "Gui",
+};
+
+inline constexpr std::array<std::string_view, 12> BranchElementCaptions{
+    "Yang Water", "Yin Earth", "Yang Wood",  "Yin Wood",  "Yang Earth", "Yin Fire",
+    "Yang Fire",  "Yin Earth", "Yang Metal", "Yin Metal", "Yang Earth", "Yin Water",
+};
+inline constexpr std::array<std::string_view, 12> BranchAnimals{
+    "Rat", "Ox", "Tiger", "Rabbit", "Dragon", "Snake",
+    "Horse", "Goat", "Monkey", "Rooster", "Dog", "Pig",
+};
+inline constexpr std::array<std::string_view, 12> BranchCharacters{
+    "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥",
+};
+inline constexpr std::array<std::string_view, 12> BranchPinyin{
+    "Zi", "Chou", "Yin", "Mao", "Chen", "Si", "Wu", "Wei", "Shen", "You", "Xu", "Hai",
+};
+
+}  // namespace zorvane

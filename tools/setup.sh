@@ -14,7 +14,7 @@ packages=(
   # run: the VNC and offscreen platforms, and a metric-compatible stand-in for Times New Roman
   qt6-qpa-plugins fonts-liberation2
   # test and benchmark
-  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
   appstream desktop-file-utils

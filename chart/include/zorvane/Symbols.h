@@ -1,4 +1,5 @@
-// The words on the symbol pictures: captions, Chinese characters (UTF-8) and pinyin.
+// The words on the symbol pictures (captions, Chinese characters in UTF-8, pinyin) and the
+// entries of the hour and month lists.
 #pragma once
 
 #include <array>
@@ -30,6 +31,16 @@ inline constexpr std::array<std::string_view, 12> BranchCharacters{
 };
 inline constexpr std::array<std::string_view, 12> BranchPinyin{
     "Zi", "Chou", "Yin", "Mao", "Chen", "Si", "Wu", "Wei", "Shen", "You", "Xu", "Hai",
+};
+
+// The thirteen hour periods of the hour list; the last ends at midnight.
+inline constexpr std::array<std::string_view, 13> HourPeriodNames{
+    "0am - 1am", "1am - 3am", "3am - 5am", "5am - 7am", "7am - 9am", "9am - 11am", "11am - 1pm",
+    "1pm - 3pm", "3pm - 5pm", "5pm - 7pm", "7pm - 9pm", "9pm - 11pm", "11pm - 12pm",
+};
+inline constexpr std::array<std::string_view, 12> MonthNames{
+    "January", "February", "March", "April", "May", "June",
+    "July", "August", "September", "October", "November", "December",
 };
 
 }  // namespace zorvane

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "ChartPrinter.h"
+
+using namespace zorvane;
+using namespace zorvane::cli;
+using nlohmann::json;
+
+namespace {
+
+json ChartJson(const BirthRequest& r) {
+    std::string out;
+    PrintChart(out, r, Format::Json, EphemerisFiles::Close);
+    EXPECT_EQ(out.back(), '\n');
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << "one object a line";
+    return json::parse(out);
+}
+
+struct ProgramRun { int status; std::string out, err; };
+
+// Runs the installed-to-build-tree program with `input` on standard input.
+ProgramRun RunProgram(const std::string& args, const std::string& input) {
+    const std::string dir = ::testing::TempDir();
+    const std::string in = dir + "/zorvane_in.tsv", out = dir + "/zorvane_out.txt", err = dir + "/zorvane_err.txt";
+    std::ofstream(in, std::ios::binary) << input;
+    const std::string cmd = std::string("\"") + ZORVANE_CHART_PROGRAM + "\" " + args + " <" + in + " >" + out + " 2>" + err;
+    const int rc = std::system(cmd.c_str());
+    auto slurp = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(text.substr(start, nl - start));
+    return lines;
+}
+
+}  // namespace
+
+TEST(PrinterJson, FirstOfJanuary2000) {
+    const json j = ChartJson({"1", 1, "2000", 6, true});
+    EXPECT_EQ(j["day"], "1");
+    EXPECT_EQ(j["month"], 1);
+    EXPECT_EQ(j["year"], "2000");
+    EXPECT_EQ(j["hour"], 6);
+    EXPECT_EQ(j["sex"], "male");
+    EXPECT_GT(j["sun"].get<double>(), 280.0);
+    EXPECT_LT(j["sun"].get<double>(), 281.0);
+    EXPECT_EQ(j["yearFlag"], 1);
+    const json pillars = {{"hour", {4, 6}}, {"day", {4, 6}}, {"month", {2, 0}}, {"year", {5, 3}},
+                          {"conception", {3, 3}}, {"life", {1, 11}}};
+    EXPECT_EQ(j["pillars"], pillars);
+    EXPECT_EQ(j["sentence"], "This male is a Yang Earth Person");
+    EXPECT_EQ(j["hiddenStems"]["month"], json({"Yin Water ", "", ""}));
+    EXPECT_EQ(j["hiddenStems"]["day"], json({"Yin Fire ", " Yin Earth  ", ""}));
+
+    const json& luck = j["luck"];
+    EXPECT_EQ(luck["direction"], -1);
+    ASSERT_EQ(luck["periods"].size(), 12u);
+    const int start = luck["startAge"];
+    for (int p = 0; p < 12; ++p) {
+        const json& period = luck["periods"][p];
+        EXPECT_EQ(period["ages"], "Age : " + std::to_string(start + 10 * p) + " - " + std::to_string(start + 10 * p + 9));
+        ASSERT_EQ(period["years"].size(), 11u);
+        for (int k = 0; k <= 10; ++k) {
+            // The year luck is the pillar of that calendar year: 1984 was Yang Wood Rat.
+            const int year = 2000 + start + 10 * p + k;
+            EXPECT_EQ(period["years"][k]["year"], std::to_string(year));
+            EXPECT_EQ(period["years"][k]["pillar"], json({(year - 1984 + 6000) % 10, (year - 1984 + 6000) % 12}));
+        }
+    }
+    ASSERT_EQ(j["conceptions"].size(), 10u);
+    EXPECT_EQ(j["conceptions"][0]["caption"], "1 Months");
+    EXPECT_EQ(j["conceptions"][8]["pillar"], pillars["conception"]);
+}
+
+TEST(PrinterJson, RefusedBirthCarriesItsMessageAndNoChart) {
+    const json j = ChartJson({"29", 2, "1900", 0, false});
+    EXPECT_EQ(j["error"], json({{"prompt", "This is not a leap year"}, {"title", "Invalid Date input"}}));
+    EXPECT_EQ(j["sex"], "female");
+    EXPECT_FALSE(j.contains("pillars"));
+    EXPECT_FALSE(j.contains("sun"));
+}
+
+TEST(PrinterJson, TypedTextsAreEscaped) {
+    const json j = ChartJson({"1\"\\\x01\xff", 1, "2000", 0, true});
+    EXPECT_EQ(j["day"], "1\"\\\x01\xef\xbf\xbd");
+    EXPECT_EQ(j["error"]["title"], "Invalid Day input");
+}
+
+TEST(BatchLine, MalformedLinesGetOurOwnMessage) {
+    struct Case { const char* line; bool ok; };
+    for (const Case c : {Case{"15\t7\t1960\t6\tmale", true}, Case{"x\t7\ty\t12\tf\r", true}, Case{"15\t7\t1960\t6", false},
+                         Case{"15\t7\t1960\t6\tmale\textra", false}, Case{"15\t13\t1960\t6\tmale", false},
+                         Case{"15\t0\t1960\t6\tmale", false}, Case{"15\t7\t1960\t13\tmale", false},
+                         Case{"15\t7\t1960\t-1\tmale", false}, Case{"15\t7\t1960\t6\tx", false}, Case{"", false}}) {
+        const auto parsed = ParseBatchLine(c.line);
+        EXPECT_EQ(std::holds_alternative<BirthRequest>(parsed), c.ok) << c.line;
+        if (!c.ok) {
+            EXPECT_FALSE(std::get<std::string_view>(parsed).empty());
+        }
+    }
+}
+
+TEST(Program, BatchKeepsGoingInInputOrder) {
+    const ProgramRun run = RunProgram("--batch --json", "15\t7\t1960\t6\tmale\n"
+                                                 "32\t1\t2000\t0\tf\n"
+                                                 "not a birth\n"
+                                                 "1\t1\t2000\t6\tm");  // no newline at the end
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    const json first = json::parse(lines[0]), refused = json::parse(lines[1]), malformed = json::parse(lines[2]),
+               last = json::parse(lines[3]);
+    EXPECT_EQ(first["day"], "15");
+    EXPECT_TRUE(first.contains("pillars"));
+    EXPECT_EQ(refused["error"]["prompt"], "Please enter a day number between 1 and 31");
+    EXPECT_TRUE(malformed["error"].contains("prompt"));
+    EXPECT_FALSE(malformed["error"].contains("title"));
+    EXPECT_EQ(last["pillars"], ChartJson({"1", 1, "2000", 6, true})["pillars"]);
+    // The batch keeps the ephemeris open between births; the longitudes stay the same.
+    EXPECT_EQ(last["sun"], ChartJson({"1", 1, "2000", 6, true})["sun"]);
+}
+
+TEST(Program, ArgumentsAndExitStatus) {
+    struct Case { const char* args; int status; const char* inOut; };
+    const Case cases[] = {
+        {"15 7 1960 6 male", 0, "This male is a "},
+        {"--json 15 7 1960 6 m", 0, "\"sentence\":\"This male is a "},
+        {"31 4 2000 6 female", 0, "This date doesn't exist"},
+        {"15 13 1960 6 male", 2, ""},
+        {"15 7 1960 13 male", 2, ""},
+        {"15 7 1960 6 other", 2, ""},
+        {"15 7 1960", 2, ""},
+        {"--help", 0, "11pm - 12pm"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunProgram(c.args, "");
+        EXPECT_EQ(run.status, c.status) << c.args;
+        EXPECT_NE(run.out.find(c.inOut), std::string::npos) << c.args << "\n" << run.out;
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find("usage:"), std::string::npos) << c.args;
+        }
+    }
+}
+
+TEST(Program, WarnsWhenTheMonthChangesWithinThePeriod) {
+    // The Sun reached 315 degrees on 4 February 1984 at about 23:19 UTC+8.
+    const ProgramRun run = RunProgram("4 2 1984 12 male", "");
+    EXPECT_NE(run.out.find("Warning"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("the year"), std::string::npos) << run.out;
+    const ProgramRun calm = RunProgram("15 7 1960 6 male", "");
+    EXPECT_EQ(calm.out.find("Warning"), std::string::npos) << calm.out;
+}

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "Form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+
+#include <cmath>
+
+#include "frmStem.h"
+#include "ui_Form1.h"
+
+namespace {
+
+// Where the client area first appears on the screen, in pixels.
+constexpr QPoint ClientOrigin{3, 41};
+
+// What each of Picture1 .. Picture16 holds, for screen readers.
+constexpr std::array<const char*, 16> BoxRoles{
+    "Hour stem",       "Hour branch",       "Day stem",        "Day branch",
+    "Month stem",      "Month branch",      "Year stem",       "Year branch",
+    "Conception stem", "Conception branch", "Life stem",       "Life branch",
+    "Luck period stem", "Luck period branch", "Year luck stem", "Year luck branch",
+};
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48}) icon.addFile(QStringLiteral(":/images/icon-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::Form1>()) {
+    ui->setupUi(this);
+    // A fixed single border: no minimize or maximize button, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(ProgramIcon());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    mnuSep1 = ui->mnuHelp->insertSeparator(ui->mnuAboutItem);
+    mnuSep1->setObjectName(QStringLiteral("mnuSep1"));
+
+    displayBoxes_ = {ui->Picture1,  ui->Picture2,  ui->Picture3,  ui->Picture4,  ui->Picture5,  ui->Picture6,
+                     ui->Picture7,  ui->Picture8,  ui->Picture9,  ui->Picture10, ui->Picture11, ui->Picture12,
+                     ui->Picture13, ui->Picture14, ui->Picture15, ui->Picture16};
+    for (std::size_t i = 0; i < displayBoxes_.size(); ++i)
+        displayBoxes_[i]->setAccessibleDescription(QString::fromLatin1(BoxRoles[i]));
+
+    connect(ui->Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    // The Exit button is the window's cancel button.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, ui->Command2, &QPushButton::click);
+    connect(ui->mnuExitItem, &QAction::triggered, this, &Form1::mnuExitItem_Click);
+    connect(ui->mnuCalculateItem, &QAction::triggered, this, &Form1::mnuCalculateItem_Click);
+    connect(ui->mnuHelpItem, &QAction::triggered, this, &Form1::mnuHelpItem_Click);
+    connect(ui->mnuAboutItem, &QAction::triggered, this, &Form1::mnuAboutItem_Click);
+    connect(ui->HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
+    connect(ui->HScroll2, &QScrollBar::valueChanged, this, &Form1::HScroll2_Change);
+    connect(ui->HScroll4, &QScrollBar::valueChanged, this, &Form1::HScroll4_Change);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(6000);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer);
+
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::Form_Load() {
+    ui->List1->setCurrentRow(6);  // "11am - 1pm"
+    ui->List2->setCurrentRow(6);  // "July"
+    ui->HScroll1->setValue(16300);
+    // Already standing there, so the year text keeps "1960".
+    ui->HScroll2->setValue(19);
+    ui->HScroll4->setValue(60);
+    // Every branch is shown with its animal caption.
+    state_.Animal = 12;
+    holder_ = new frmStem(this);
+
+    layout()->activate();
+    setGeometry(QRect(ClientOrigin - ui->clientArea->pos(), size()));
+    ui->Text3->setFocus();
+    Timer1->start();
+    Timer2->start();
+}
+
+void Form1::Command1_Click() {}
+
+void Form1::Command2_Click() { EndProgram(); }
+
+void Form1::mnuExitItem_Click() { EndProgram(); }
+
+// The menu presses the button, so both run the very same command.
+void Form1::mnuCalculateItem_Click() { ui->Command1->click(); }
+
+void Form1::mnuHelpItem_Click() {}
+
+void Form1::mnuAboutItem_Click() {}
+
+void Form1::Timer1_Timer() {}
+
+void Form1::Timer2_Timer() {}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    EndProgram();
+    event->accept();
+}
+
+void Form1::EndProgram() {
+    if (ending_) return;
+    ending_ = true;
+    QApplication::closeAllWindows();
+    // A window that refused to close must not keep the program alive either.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->hide();
+    // exit, not quit: a quit request could still be refused by a window.
+    QCoreApplication::exit(0);
+}
+
+void Form1::HScroll1_Change() {
+    // 1090 steps of the bar make one day; the maximum 32767 gives 31.
+    const double day = std::floor(ui->HScroll1->value() / 1090.0 + 1.0);
+    ui->Text1->setText(QString::number(static_cast<int>(day)));
+}
+
+void Form1::HScroll2_Change() {
+    // A new century starts at its first year; this may rewrite Text2 through HScroll4 first.
+    ui->HScroll4->setValue(0);
+    const auto year = static_cast<std::int16_t>(ui->HScroll2->value() * 100);
+    ui->Text2->setText(QString::number(year));
+}
+
+void Form1::HScroll4_Change() {
+    // Within a negative century the year still counts upward from its multiple of 100.
+    const auto year = static_cast<std::int16_t>(ui->HScroll2->value() * 100 + ui->HScroll4->value());
+    ui->Text2->setText(QString::number(year));
+}
+
+void Form1::ShowStem(QLabel* box, std::int16_t stem) {
+    box->setPixmap(holder_->Picture1(stem));
+    const QString words = frmStem::Picture1Words(stem);
+    box->setToolTip(words);
+    box->setAccessibleName(words);
+}
+
+void Form1::ShowBranch(QLabel* box, std::int16_t branch) {
+    const auto element = static_cast<std::int16_t>(branch + state_.Animal);
+    box->setPixmap(holder_->Picture2(element));
+    const QString words = frmStem::Picture2Words(element);
+    box->setToolTip(words);
+    box->setAccessibleName(words);
+}
+
+void Form1::ShowEmpty(QLabel* box) {
+    box->setPixmap(QPixmap());
+    box->setToolTip(QString());
+    box->setAccessibleName(QString());
+}

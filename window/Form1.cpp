@@ -19,6 +19,7 @@
 
 #include <cmath>
 
+#include "HelpViewer.h"
 #include "frmStem.h"
 #include "ui_Form1.h"
 
@@ -68,6 +69,10 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::For
     connect(ui->mnuExitItem, &QAction::triggered, this, &Form1::mnuExitItem_Click);
     connect(ui->mnuCalculateItem, &QAction::triggered, this, &Form1::mnuCalculateItem_Click);
     connect(ui->mnuHelpItem, &QAction::triggered, this, &Form1::mnuHelpItem_Click);
+    // F1 opens the help as the Help item does.
+    auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+    helpKey->setContext(Qt::WindowShortcut);
+    connect(helpKey, &QShortcut::activated, this, &Form1::mnuHelpItem_Click);
     connect(ui->mnuAboutItem, &QAction::triggered, this, &Form1::mnuAboutItem_Click);
     connect(ui->HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
     connect(ui->HScroll2, &QScrollBar::valueChanged, this, &Form1::HScroll2_Change);
@@ -114,7 +119,8 @@ void Form1::mnuExitItem_Click() { EndProgram(); }
 // The menu presses the button, so both run the very same command.
 void Form1::mnuCalculateItem_Click() { ui->Command1->click(); }
 
-void Form1::mnuHelpItem_Click() {}
+// A missing help document shows nothing, and says nothing.
+void Form1::mnuHelpItem_Click() { HelpViewer::ShowHelpFile(HelpFilePath()); }
 
 void Form1::mnuAboutItem_Click() {}
 

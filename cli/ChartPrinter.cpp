@@ -170,10 +170,10 @@ void PrintJson(std::string& out, const BirthRequest& r, const BirthData& birth, 
         AppendPair(out, s.PillStem, s.PillBranch);
         out += ",\"years\":[";
         for (std::int16_t k = 0; k <= 10; ++k) {
-            const std::string year = YearLuckFor(s, k);
+            const std::int16_t year = YearLuckAt(s, k);
             if (k) out += ',';
             out += "{\"year\":\"";
-            out += year;
+            AppendInt(out, year);
             out += "\",\"pillar\":";
             AppendPair(out, s.YearLuStem, s.YearLuBranch);
             out += '}';

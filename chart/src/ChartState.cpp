@@ -21,6 +21,18 @@ std::string DecimalText(int value) {
     return std::string(buf, end);
 }
 
+namespace {
+
+// Appends without a temporary string: the luck texts are rebuilt on every navigator step
+// and for every period of a printed chart.
+void AppendDecimal(std::string& out, int value) {
+    char buf[16];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, end);
+}
+
+}  // namespace
+
 std::string NatalTexts::Sentence() const {
     std::string s;
     s.reserve(SentencePrefix.size() + DayStemLabel.size() + 6);
@@ -85,10 +97,13 @@ void ConceptionAtCalculate(ChartState& s) noexcept {
 
 std::string ConceptionFor(ChartState& s, std::int16_t months) {
     s.Pregn = months;
-    s.PregnString = DecimalText(months);
+    s.PregnString.clear();
+    AppendDecimal(s.PregnString, months);
     s.ConcStem = GetStem(I16(s.MonthStem - months + 10)).Stem;
     s.ConcBranch = GetBranch(I16(s.MonthBranch - months + 12));
-    return s.PregnString + " Months";
+    std::string caption;
+    caption.append(s.PregnString).append(" Months");
+    return caption;
 }
 
 void LifePillar(ChartState& s) noexcept {
@@ -114,9 +129,11 @@ void LuckStart(ChartState& s, bool male) noexcept {
 void LuckPeriod(ChartState& s, std::int16_t period) {
     s.PillNum = period;
     const int firstAge = s.PillStart + 10 * period;
-    s.Pill1 = DecimalText(firstAge);
-    s.Pill2 = DecimalText(firstAge + 9);
-    s.PillString = "Age : " + s.Pill1 + " - " + s.Pill2;
+    s.Pill1.clear();
+    AppendDecimal(s.Pill1, firstAge);
+    s.Pill2.clear();
+    AppendDecimal(s.Pill2, firstAge + 9);
+    s.PillString.assign("Age : ").append(s.Pill1).append(" - ").append(s.Pill2);
 
     s.PillCal = I16((period + 1) * s.PillDir + s.MonthBranch);
     if (s.PillCal < 0) s.PillCal = I16(s.PillCal + 12);
@@ -126,15 +143,7 @@ void LuckPeriod(ChartState& s, std::int16_t period) {
     s.PillStem = GetStem(s.PillCal).Stem;
 }
 
-std::string YearLuckFor(ChartState& s, std::int16_t offset) {
-    const int years = s.PillStart + 10 * s.PillNum + offset;
-    // YearFlag makes up for a birth counted in the previous solar year.
-    s.YearLuck = I16((years + s.YearBranch + s.YearFlag) % 60);
-    s.YearLuBranch = GetBranch(s.YearLuck);
-    s.YearLuck = I16((years + s.YearStem + s.YearFlag) % 60);
-    s.YearLuStem = GetStem(s.YearLuck).Stem;
-    return DecimalText(s.YYear + years);
-}
+std::string YearLuckFor(ChartState& s, std::int16_t offset) { return DecimalText(YearLuckAt(s, offset)); }
 
 Chart CalculateChart(const BirthData& birth, double sunPos, std::int16_t animal) {
     Chart c;

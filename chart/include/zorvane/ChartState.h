@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "zorvane/BirthData.h"
+#include "zorvane/StemBranch.h"
 
 namespace zorvane {
 
@@ -55,8 +56,18 @@ void LifePillar(ChartState& s) noexcept;
 
 void LuckStart(ChartState& s, bool male) noexcept;
 void LuckPeriod(ChartState& s, std::int16_t period);
-// The year luck `offset` (0..10) years into the current period; returns the calendar year.
+// The year luck `offset` (0..10) years into the current period; returns the calendar year
+// as the window shows it. YearLuckAt gives the number, for printing many years in a row.
 std::string YearLuckFor(ChartState& s, std::int16_t offset);
+inline std::int16_t YearLuckAt(ChartState& s, std::int16_t offset) noexcept {
+    const int years = s.PillStart + 10 * s.PillNum + offset;
+    // YearFlag makes up for a birth counted in the previous solar year.
+    s.YearLuck = static_cast<std::int16_t>((years + s.YearBranch + s.YearFlag) % 60);
+    s.YearLuBranch = GetBranch(s.YearLuck);
+    s.YearLuck = static_cast<std::int16_t>((years + s.YearStem + s.YearFlag) % 60);
+    s.YearLuStem = GetStem(s.YearLuck).Stem;
+    return static_cast<std::int16_t>(s.YYear + years);
+}
 
 // Decimal text of a number as the window shows every number.
 std::string DecimalText(int value);

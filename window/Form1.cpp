@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -20,6 +21,8 @@
 #include <cmath>
 
 #include "HelpViewer.h"
+#include "frmAbout.h"
+#include "frmReminder.h"
 #include "frmStem.h"
 #include "ui_Form1.h"
 
@@ -122,11 +125,28 @@ void Form1::mnuCalculateItem_Click() { ui->Command1->click(); }
 // A missing help document shows nothing, and says nothing.
 void Form1::mnuHelpItem_Click() { HelpViewer::ShowHelpFile(HelpFilePath()); }
 
-void Form1::mnuAboutItem_Click() {}
+void Form1::mnuAboutItem_Click() { frmAbout::ShowAbout(); }
 
-void Form1::Timer1_Timer() {}
+namespace {
 
-void Form1::Timer2_Timer() {}
+// The start-up panel, one for the whole program; the platform may close it before its time.
+QPointer<frmReminder> reminder;
+
+}  // namespace
+
+void Form1::Timer1_Timer() {
+    reminder = new frmReminder();
+    reminder->show();
+    Timer1->stop();
+}
+
+void Form1::Timer2_Timer() {
+    if (reminder) {
+        reminder->hide();
+        reminder->close();
+    }
+    Timer2->stop();
+}
 
 void Form1::closeEvent(QCloseEvent* event) {
     EndProgram();

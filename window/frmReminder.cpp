@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "frmReminder.h"
+#include "ui_frmReminder.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace {
+
+// Over the upper part of the main window at its first place, from the screen's top-left.
+constexpr QPoint FirstPlace{42, 48};
+
+} // namespace
+
+frmReminder::frmReminder(QWidget* parent)
+    // A tool window stays off the taskbar; without a caption or border nothing moves or
+    // closes it. Nothing keeps it above the main window.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), ui(std::make_unique<Ui::frmReminder>())
+{
+    ui->setupUi(this);
+    setFixedSize(545, 201);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    QIcon icon;
+    for (const char* file : {":/images/icon-16.png", ":/images/icon-32.png", ":/images/icon-48.png"})
+        icon.addFile(QString::fromLatin1(file));
+    setWindowIcon(icon);
+
+    const QPixmap logo(QStringLiteral(":/images/logo.png"));
+    if (!logo.isNull()) {
+        ui->picIcon->setPixmap(logo);
+        const int border = 2 * ui->picIcon->frameWidth();
+        ui->picIcon->resize(logo.width() + border, logo.height() + border);
+    }
+
+    QPalette notePalette = ui->Text1->palette();
+    notePalette.setColor(QPalette::Base, QColor(192, 255, 255));
+    notePalette.setColor(QPalette::Text, Qt::black);
+    ui->Text1->setPalette(notePalette);
+    QFont noteFont(QStringLiteral("MS Sans Serif"));
+    noteFont.setPointSizeF(9.75);
+    ui->Text1->setFont(noteFont);
+    QTextOption centred = ui->Text1->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    ui->Text1->document()->setDefaultTextOption(centred);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().topLeft() + FirstPlace);
+}
+
+frmReminder::~frmReminder() = default;

@@ -521,11 +521,12 @@ def word_along(canvas, text, font, pivot, angle, before_pivot, gap):
 
 def draw_badge():
     """90 × 54 on white: Swiss and Ephemeris up and down an inverted V, "inside" in
-    orange italics beneath the apex; the whole centred on the badge."""
+    orange italics beneath the apex; the whole centred on the badge, clear of its edges,
+    which the About box's sunken frame may cover by a pixel or two."""
     g = BADGE_GRAIN
     art = Image.new("RGBA", (200 * g, 120 * g), (255, 255, 255, 0))
     apex = (100 * g, 30 * g)
-    word = ImageFont.truetype(str(CONDENSED_BOLD_SANS), 11 * g)
+    word = ImageFont.truetype(str(CONDENSED_BOLD_SANS), 10 * g)
     word_along(art, "Swiss", word, apex, BADGE_SLOPE, True, 2 * g)
     word_along(art, "Ephemeris", word, apex, -BADGE_SLOPE, False, 2 * g)
     ImageDraw.Draw(art).text((apex[0] + g, apex[1] + 23 * g), "inside", fill=(244, 128, 0, 255),

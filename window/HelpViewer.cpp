@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
@@ -184,9 +183,8 @@ HelpViewer::HelpViewer() {
 }
 
 void HelpViewer::Open(const QUrl& url) {
-    // Asking again for the page already shown scrolls it back to its start.
+    // The browser shows a page asked for again from its start (or from its anchor).
     browser_->setSource(url);
-    browser_->verticalScrollBar()->setValue(0);
 }
 
 void HelpViewer::GoHome() {

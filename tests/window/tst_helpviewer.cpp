@@ -1,0 +1,418 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The help: where the program finds its document, how the main window opens it, the one
+// viewer and its links, history and find bar, and the document's own links.
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "Form1.h"
+#include "HelpViewer.h"
+
+namespace {
+
+const QString GregorianAnchor = QStringLiteral("gregorian-calendar-system");
+const QString GregorianHeading = QStringLiteral("Gregorian Calendar system");
+
+// Creates a file with a little text at root/relative, with its folders.
+bool Touch(const QString& root, const QString& relative) {
+    const QString path = QDir(root).filePath(relative);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("<html><body><p>help</p></body></html>") > 0;
+}
+
+// The first link in the document that points at href, as a cursor selecting its text.
+QTextCursor FindLink(QTextDocument* document, const QString& href) {
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isAnchor() && fragment.charFormat().anchorHref() == href) {
+                QTextCursor cursor(document);
+                cursor.setPosition(fragment.position());
+                cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+                return cursor;
+            }
+        }
+    }
+    return {};
+}
+
+// A heading of the document, told from a contents entry of the same words by its bold type
+// and by standing in no list.
+QTextBlock FindHeading(QTextDocument* document, const QString& text) {
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.text() != text || block.textList() || block.begin().atEnd()) continue;
+        if (block.begin().fragment().charFormat().fontWeight() >= QFont::Bold) return block;
+    }
+    return {};
+}
+
+// Top of a block relative to the top of what the browser shows.
+int VisibleTop(QTextBrowser* browser, const QTextBlock& block) {
+    const qreal top = browser->document()->documentLayout()->blockBoundingRect(block).top();
+    return qRound(top) - browser->verticalScrollBar()->value();
+}
+
+void ClickLink(QTextBrowser* browser, const QString& href) {
+    const QTextCursor link = FindLink(browser->document(), href);
+    QVERIFY2(!link.isNull(), qPrintable(href));
+    QTextCursor middle = link;
+    middle.setPosition((link.selectionStart() + link.selectionEnd()) / 2);
+    browser->setTextCursor(middle);
+    browser->ensureCursorVisible();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(middle).center());
+}
+
+}  // namespace
+
+class TestHelpViewer : public QObject {
+    Q_OBJECT
+
+    // The document as built beside this test program, as the program finds it beside itself.
+    QString document;
+
+    static HelpViewer* OpenViewer() {
+        auto* viewer = HelpViewer::Instance();
+        if (viewer && !QTest::qWaitForWindowExposed(viewer)) return nullptr;
+        return viewer;
+    }
+
+    static std::unique_ptr<Form1> MainWindow() {
+        auto form = std::make_unique<Form1>();
+        // The start-up panel would take the focus away from the main window.
+        form->Timer1->stop();
+        form->Timer2->stop();
+        return form;
+    }
+
+private slots:
+    void initTestCase() {
+        document = HelpFilePath();
+        QVERIFY2(!document.isEmpty(), "the help document is not beside the test program");
+        QCOMPARE(QFileInfo(document).fileName(), QString::fromUtf8(HelpFileName));
+    }
+    void cleanup() {
+        delete HelpViewer::Instance();
+        QVERIFY(!HelpViewer::Instance());
+    }
+
+    void helpFilePath_data();
+    void helpFilePath();
+    void nothingShownForMissingFile_data();
+    void nothingShownForMissingFile();
+    void missingFileLeavesOpenViewerAlone();
+    void opensFromMainWindow_data();
+    void opensFromMainWindow();
+    void secondRequestReusesViewerAtStart();
+    void closedViewerOpensAfresh();
+    void contentsReachGregorianHeading();
+    void internalLinksAllLand();
+    void findBar();
+    void findNothing();
+    void programEndsWithHelpOpen();
+};
+
+void TestHelpViewer::helpFilePath_data() {
+    QTest::addColumn<QStringList>("files");     // made under a temporary root
+    QTest::addColumn<QString>("expected");      // relative to the root; empty for none
+
+    const QString beside = QStringLiteral("bin/") + QString::fromUtf8(HelpFileName);
+    const QString shared = QStringLiteral("share/zorvane/") + QString::fromUtf8(HelpFileName);
+    QTest::newRow("beside the program") << QStringList{beside} << beside;
+    QTest::newRow("installed under share") << QStringList{shared} << shared;
+    QTest::newRow("both: the program's folder wins") << QStringList{beside, shared} << beside;
+    QTest::newRow("neither") << QStringList{QStringLiteral("bin/zorvane")} << QString();
+    QTest::newRow("a folder of that name is no document")
+        << QStringList{beside + QStringLiteral("/inside")} << QString();
+    QTest::newRow("another name is not looked for")
+        << QStringList{QStringLiteral("bin/Zorvane Help.hlp")} << QString();
+}
+
+void TestHelpViewer::helpFilePath() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("bin"))));
+    for (const QString& file : files) QVERIFY(Touch(root.path(), file));
+
+    const QString found = HelpFilePathFrom(root.filePath(QStringLiteral("bin")));
+    if (expected.isEmpty())
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    else
+        QCOMPARE(found, QFileInfo(root.filePath(expected)).absoluteFilePath());
+}
+
+void TestHelpViewer::nothingShownForMissingFile_data() {
+    QTest::addColumn<QString>("relative");  // under a temporary folder; empty asks for ""
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("empty path") << QString() << false;
+    QTest::newRow("no such file") << QStringLiteral("gone/Zorvane Help.html") << false;
+    QTest::newRow("a folder") << QStringLiteral(".") << false;
+    QTest::newRow("unreadable file") << QStringLiteral("Zorvane Help.html") << true;
+}
+
+void TestHelpViewer::nothingShownForMissingFile() {
+    QFETCH(QString, relative);
+    QFETCH(bool, unreadable);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = relative.isEmpty() ? QString() : dir.filePath(relative);
+    if (unreadable) {
+        QVERIFY(Touch(dir.path(), relative));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        if (QFile file(path); file.open(QIODevice::ReadOnly))
+            QSKIP("this account reads files whatever their permissions");
+    }
+
+    QVERIFY(!HelpViewer::ShowHelpFile(path));
+    QVERIFY(!HelpViewer::Instance());
+    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+}
+
+void TestHelpViewer::missingFileLeavesOpenViewerAlone() {
+    QVERIFY(HelpViewer::ShowHelpFile(document));
+    HelpViewer* viewer = OpenViewer();
+    QVERIFY(viewer);
+    const QUrl shown = viewer->Browser()->source();
+
+    QVERIFY(!HelpViewer::ShowHelpFile(document + QStringLiteral(".missing")));
+    QCOMPARE(HelpViewer::Instance(), viewer);
+    QCOMPARE(viewer->Browser()->source(), shown);
+}
+
+void TestHelpViewer::opensFromMainWindow_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Help > Help") << false;
+    QTest::newRow("F1") << true;
+}
+
+void TestHelpViewer::opensFromMainWindow() {
+    QFETCH(bool, byKey);
+    auto form = MainWindow();
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(!HelpViewer::Instance());
+
+    if (byKey) {
+        QTest::keyClick(form.get(), Qt::Key_F1);
+    } else {
+        auto* item = form->findChild<QAction*>(QStringLiteral("mnuHelpItem"));
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("&Help"));
+        item->trigger();
+    }
+
+    HelpViewer* viewer = OpenViewer();
+    QVERIFY(viewer);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Zorvane Help"));
+    QCOMPARE(viewer->Browser()->source(), QUrl::fromLocalFile(document));
+    QCOMPARE(viewer->Browser()->verticalScrollBar()->value(), 0);
+    QCOMPARE(viewer->Browser()->documentTitle(), QStringLiteral("Zorvane Help"));
+}
+
+void TestHelpViewer::secondRequestReusesViewerAtStart() {
+    auto form = MainWindow();
+    auto* item = form->findChild<QAction*>(QStringLiteral("mnuHelpItem"));
+    QVERIFY(item);
+    item->trigger();
+    HelpViewer* viewer = OpenViewer();
+    QVERIFY(viewer);
+    QTextBrowser* browser = viewer->Browser();
+
+    // Read on by scrolling, then by following a link and minimizing the viewer: each time
+    // the next request shows the same viewer, at the start of the document.
+    const std::array<std::function<void()>, 2> readOn{
+        [browser] { browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum() / 2); },
+        [browser, viewer] {
+            ClickLink(browser, QLatin1Char('#') + GregorianAnchor);
+            viewer->showMinimized();
+        }};
+    for (const auto& read : readOn) {
+        read();
+        QVERIFY(browser->verticalScrollBar()->value() > 0);
+        item->trigger();
+        QCOMPARE(HelpViewer::Instance(), viewer);
+        int viewers = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) viewers += qobject_cast<HelpViewer*>(w) != nullptr;
+        QCOMPARE(viewers, 1);
+        QVERIFY(!viewer->isMinimized());
+        QCOMPARE(browser->source(), QUrl::fromLocalFile(document));
+        QCOMPARE(browser->verticalScrollBar()->value(), 0);
+    }
+}
+
+void TestHelpViewer::closedViewerOpensAfresh() {
+    QVERIFY(HelpViewer::ShowHelpFile(document));
+    QPointer<HelpViewer> first = OpenViewer();
+    QVERIFY(first);
+    QVERIFY(first->close());
+    QTRY_VERIFY(!first);
+    QVERIFY(!HelpViewer::Instance());
+
+    QVERIFY(HelpViewer::ShowHelpFile(document));
+    QVERIFY(OpenViewer());
+    QVERIFY(HelpViewer::Instance()->isVisible());
+}
+
+void TestHelpViewer::contentsReachGregorianHeading() {
+    QVERIFY(HelpViewer::ShowHelpFile(document));
+    HelpViewer* viewer = OpenViewer();
+    QVERIFY(viewer);
+    QTextBrowser* browser = viewer->Browser();
+
+    const QTextCursor link = FindLink(browser->document(), QLatin1Char('#') + GregorianAnchor);
+    QVERIFY(!link.isNull());
+    QCOMPARE(link.selectedText(), GregorianHeading);
+    const QTextBlock heading = FindHeading(browser->document(), GregorianHeading);
+    QVERIFY(heading.isValid());
+    QVERIFY2(VisibleTop(browser, heading) > browser->viewport()->height(), "the heading is on the first screen");
+
+    ClickLink(browser, QLatin1Char('#') + GregorianAnchor);
+    QCOMPARE(browser->source().fragment(), GregorianAnchor);
+    const int top = VisibleTop(browser, heading);
+    QVERIFY2(top >= 0 && top < browser->viewport()->height() / 4, qPrintable(QString::number(top)));
+
+    // The history walks back to the contents and forward to the heading again; Home returns.
+    auto* back = viewer->findChild<QAction*>(QStringLiteral("actBack"));
+    auto* forward = viewer->findChild<QAction*>(QStringLiteral("actForward"));
+    auto* home = viewer->findChild<QAction*>(QStringLiteral("actHome"));
+    QVERIFY(back && forward && home);
+    QVERIFY(back->isEnabled());
+    QVERIFY(!forward->isEnabled());
+    back->trigger();
+    QVERIFY(browser->source().fragment().isEmpty());
+    QVERIFY(!back->isEnabled());
+    QVERIFY(forward->isEnabled());
+    forward->trigger();
+    QCOMPARE(browser->source().fragment(), GregorianAnchor);
+    home->trigger();
+    QCOMPARE(browser->source(), QUrl::fromLocalFile(document));
+    QCOMPARE(browser->verticalScrollBar()->value(), 0);
+}
+
+// Every link inside the document lands on a place that exists, so no contents entry or
+// cross-reference is dead.
+void TestHelpViewer::internalLinksAllLand() {
+    QVERIFY(HelpViewer::ShowHelpFile(document));
+    QTextDocument* doc = HelpViewer::Instance()->Browser()->document();
+    QSet<QString> anchors;
+    QStringList targets;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            for (const QString& name : format.anchorNames()) anchors.insert(name);
+            if (format.isAnchor() && format.anchorHref().startsWith(QLatin1Char('#')))
+                targets << format.anchorHref().mid(1);
+        }
+    }
+    QVERIFY(targets.contains(GregorianAnchor));
+    for (const QString& target : std::as_const(targets))
+        QVERIFY2(anchors.contains(target), qPrintable(QStringLiteral("no place named ") + target));
+}
+
+void TestHelpViewer::findBar() {
+    QVERIFY(HelpViewer::ShowHelpFile(document));
+    HelpViewer* viewer = OpenViewer();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    QTextBrowser* browser = viewer->Browser();
+    auto* bar = viewer->findChild<QWidget*>(QStringLiteral("findBar"));
+    auto* edit = viewer->findChild<QLineEdit*>(QStringLiteral("findEdit"));
+    QVERIFY(bar && edit);
+    QVERIFY(!bar->isVisible());
+
+    QTest::keyClick(viewer, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(bar->isVisible());
+    QTRY_VERIFY(edit->hasFocus());
+
+    // Where the word stands in the document's own text, found independently of the browser.
+    const QString word = QStringLiteral("julian");
+    const QString text = browser->document()->toRawText();
+    QList<int> places;
+    for (int at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + 1, Qt::CaseInsensitive))
+        places << at;
+    QVERIFY(places.size() >= 3);
+
+    // Typing finds the first place; Enter steps on, round past the end to the first again;
+    // Shift+Enter steps back, round past the start to the last.
+    QTest::keyClicks(edit, word);
+    QCOMPARE(browser->textCursor().selectionStart(), places.first());
+    QCOMPARE(browser->textCursor().selectedText().toLower(), word);
+    for (int i = 1; i <= places.size(); ++i) {
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(browser->textCursor().selectionStart(), places.at(i % places.size()));
+    }
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(browser->textCursor().selectionStart(), places.last());
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(browser->textCursor().selectionStart(), places.at(places.size() - 2));
+
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(!bar->isVisible());
+    QVERIFY(viewer->isVisible());
+}
+
+void TestHelpViewer::findNothing() {
+    QVERIFY(HelpViewer::ShowHelpFile(document));
+    HelpViewer* viewer = OpenViewer();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    QTextBrowser* browser = viewer->Browser();
+    auto* edit = viewer->findChild<QLineEdit*>(QStringLiteral("findEdit"));
+    auto* status = viewer->findChild<QLabel*>(QStringLiteral("findStatus"));
+    QVERIFY(edit && status);
+
+    QTest::keyClick(viewer, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("Gregorian"));
+    const int found = browser->textCursor().selectionStart();
+    QVERIFY(browser->textCursor().hasSelection());
+    QVERIFY(status->text().isEmpty());
+
+    // A text that is nowhere says so and keeps the last place found.
+    QTest::keyClicks(edit, QStringLiteral("xq"));
+    QVERIFY(!status->text().isEmpty());
+    QCOMPARE(browser->textCursor().selectionStart(), found);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QVERIFY(status->text().isEmpty());
+    QCOMPARE(browser->textCursor().selectionStart(), found);
+}
+
+// Ending the program from the main window takes the help with it.
+void TestHelpViewer::programEndsWithHelpOpen() {
+    auto form = MainWindow();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->findChild<QAction*>(QStringLiteral("mnuHelpItem"))->trigger();
+    QPointer<HelpViewer> viewer = OpenViewer();
+    QVERIFY(viewer);
+
+    form->close();
+    QTRY_VERIFY(!viewer || !viewer->isVisible());
+}
+
+QTEST_MAIN(TestHelpViewer)
+#include "tst_helpviewer.moc"

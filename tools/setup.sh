@@ -17,7 +17,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
-  appstream desktop-file-utils
+  appstream desktop-file-utils xdotool
   dpkg-dev file
 )
 if [[ "${1:-}" == "--draw" ]]; then

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +27,8 @@
 #include "frmReminder.h"
 #include "frmStem.h"
 #include "ui_Form1.h"
+#include "zorvane/BirthData.h"
+#include "zorvane/SunLongitude.h"
 
 namespace {
 
@@ -38,6 +42,11 @@ constexpr std::array<const char*, 16> BoxRoles{
     "Conception stem", "Conception branch", "Life stem",       "Life branch",
     "Luck period stem", "Luck period branch", "Year luck stem", "Year luck branch",
 };
+
+// The pregnancy navigator's position for nine months, where Calculate puts it.
+constexpr int NineMonthsPosition = 28677;
+
+QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QIcon ProgramIcon() {
     QIcon icon;
@@ -63,6 +72,14 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::For
                      ui->Picture13, ui->Picture14, ui->Picture15, ui->Picture16};
     for (std::size_t i = 0; i < displayBoxes_.size(); ++i)
         displayBoxes_[i]->setAccessibleDescription(QString::fromLatin1(BoxRoles[i]));
+    hiddenStemLabels_ = {ui->Label19, ui->Label20, ui->Label21, ui->Label22, ui->Label23, ui->Label24,
+                         ui->Label25, ui->Label26, ui->Label27, ui->Label28, ui->Label29, ui->Label30};
+
+    MsgBox = [this](const QString& prompt, const QString& title) {
+        QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, this);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    };
 
     connect(ui->Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -80,6 +97,9 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::For
     connect(ui->HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
     connect(ui->HScroll2, &QScrollBar::valueChanged, this, &Form1::HScroll2_Change);
     connect(ui->HScroll4, &QScrollBar::valueChanged, this, &Form1::HScroll4_Change);
+    connect(ui->HScroll3, &QScrollBar::valueChanged, this, &Form1::HScroll3_Change);
+    connect(ui->HScroll5, &QScrollBar::valueChanged, this, &Form1::HScroll5_Change);
+    connect(ui->HScroll6, &QScrollBar::valueChanged, this, &Form1::HScroll6_Change);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -113,7 +133,78 @@ void Form1::Form_Load() {
     Timer2->start();
 }
 
-void Form1::Command1_Click() {}
+void Form1::Command1_Click() {
+    ui->Text4->clear();
+    const auto hour = static_cast<std::int16_t>(ui->List1->currentRow());
+    const bool male = ui->Option1_0->isChecked();
+    state_.CorrHour = zorvane::CorrHourFor(hour);
+
+    const QByteArray dayText = ui->Text1->text().toUtf8();
+    const QByteArray yearText = ui->Text2->text().toUtf8();
+    const zorvane::BirthInput input{{dayText.constData(), static_cast<std::size_t>(dayText.size())},
+                                    static_cast<std::int16_t>(ui->List2->currentRow()),
+                                    {yearText.constData(), static_cast<std::size_t>(yearText.size())},
+                                    hour,
+                                    male};
+    const zorvane::Conversion conversion =
+        zorvane::ConvertBirthData(input, zorvane::BirthData{state_.DDay, state_.MMonth, state_.YYear, hour, male});
+    const zorvane::BirthData& birth = conversion.Data;
+    // What was converted stays, refused or not, until the next Calculate.
+    state_.DDay = birth.DDay;
+    state_.MMonth = birth.MMonth;
+    state_.YYear = birth.YYear;
+    if (conversion.Error) {
+        // The previous chart stays on the window.
+        MsgBox(Text(conversion.Error->Prompt), Text(conversion.Error->Title));
+        return;
+    }
+
+    // The help file is found relative to the program's folder from here on.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    for (QLabel* box : displayBoxes_) ShowEmpty(box);
+    for (QLabel* label : hiddenStemLabels_) label->clear();
+    // Moved navigators run their handlers now, on the new date and the rest of the old chart;
+    // what they write stays on the window if the calendar check below refuses the date.
+    ui->HScroll3->setValue(0);
+    ui->HScroll5->setValue(0);
+    if (const auto refusal = zorvane::CheckCalendar(birth)) {
+        MsgBox(Text(refusal->Prompt), Text(refusal->Title));
+        return;
+    }
+
+    const zorvane::SunResult sun = zorvane::SunLongitude(birth);
+    const zorvane::NatalTexts natal = zorvane::ComputeNatalChart(state_, birth, sun.SunPos);
+    ShowStem(ui->Picture3, state_.DayStem);
+    ui->Text4->setText(QString::fromStdString(natal.Sentence()));
+    ShowBranch(ui->Picture4, state_.DayBranch);
+    ShowBranch(ui->Picture2, state_.HourBranch);
+    ShowStem(ui->Picture1, state_.HourStem);
+    ShowStem(ui->Picture7, state_.YearStem);
+    ShowBranch(ui->Picture8, state_.YearBranch);
+    ShowBranch(ui->Picture6, state_.MonthBranch);
+    ShowStem(ui->Picture5, state_.MonthStem);
+
+    zorvane::ConceptionAtCalculate(state_);
+    ShowStem(ui->Picture9, state_.ConcStem);
+    ShowBranch(ui->Picture10, state_.ConcBranch);
+    ui->Label45->setText(QStringLiteral("9 Months"));
+    ui->HScroll6->setValue(NineMonthsPosition);
+
+    zorvane::LifePillar(state_);
+    ShowBranch(ui->Picture12, state_.LifeBranch);
+    ShowStem(ui->Picture11, state_.LifeStem);
+
+    for (std::size_t i = 0; i < hiddenStemLabels_.size(); ++i) hiddenStemLabels_[i]->setText(Text(natal.HiddenStems[i]));
+
+    zorvane::LuckStart(state_, male);
+    zorvane::LuckPeriod(state_, 0);
+    ui->Label34->setText(Text(state_.PillString));
+    ui->Label37->setText(Text(zorvane::YearLuckFor(state_, 0)));
+    ShowBranch(ui->Picture16, state_.YearLuBranch);
+    ShowStem(ui->Picture15, state_.YearLuStem);
+    ShowBranch(ui->Picture14, state_.PillBranch);
+    ShowStem(ui->Picture13, state_.PillStem);
+}
 
 void Form1::Command2_Click() { EndProgram(); }
 
@@ -181,6 +272,35 @@ void Form1::HScroll4_Change() {
     // Within a negative century the year still counts upward from its multiple of 100.
     const auto year = static_cast<std::int16_t>(ui->HScroll2->value() * 100 + ui->HScroll4->value());
     ui->Text2->setText(QString::number(year));
+}
+
+// The navigators read whatever chart is there, zeros before the first Calculate. The added
+// 0.99 (1.99) lets a position a little past a step count as the next period, year or month.
+void Form1::HScroll3_Change() {
+    const auto period = static_cast<std::int16_t>(std::floor(ui->HScroll3->value() / 3270.0 + 0.99));
+    zorvane::LuckPeriod(state_, period);
+    ui->Label34->setText(Text(state_.PillString));
+    // A new period starts at its first year.
+    ui->HScroll5->setValue(0);
+    ui->Label37->setText(Text(zorvane::YearLuckFor(state_, 0)));
+    ShowBranch(ui->Picture16, state_.YearLuBranch);
+    ShowStem(ui->Picture15, state_.YearLuStem);
+    ShowBranch(ui->Picture14, state_.PillBranch);
+    ShowStem(ui->Picture13, state_.PillStem);
+}
+
+void Form1::HScroll5_Change() {
+    const auto offset = static_cast<std::int16_t>(std::floor(ui->HScroll5->value() / 3636.0 + 0.99));
+    ui->Label37->setText(Text(zorvane::YearLuckFor(state_, offset)));
+    ShowBranch(ui->Picture16, state_.YearLuBranch);
+    ShowStem(ui->Picture15, state_.YearLuStem);
+}
+
+void Form1::HScroll6_Change() {
+    const auto months = static_cast<std::int16_t>(std::floor(ui->HScroll6->value() / 4090.0 + 1.99));
+    ui->Label45->setText(Text(zorvane::ConceptionFor(state_, months)));
+    ShowStem(ui->Picture9, state_.ConcStem);
+    ShowBranch(ui->Picture10, state_.ConcBranch);
 }
 
 void Form1::ShowStem(QLabel* box, std::int16_t stem) {

@@ -33,6 +33,10 @@ public:
     const zorvane::ChartState& Chart() const noexcept { return state_; }
     const frmStem& StemHolder() const noexcept { return *holder_; }
 
+    // Shows a refusal of the birth data: modal, prompt and title, one OK button, no icon.
+    // Tests put their own here to see what was said.
+    std::function<void(const QString& prompt, const QString& title)> MsgBox;
+
     // The help separator, which Designer cannot name.
     QAction* mnuSep1 = nullptr;
 
@@ -58,6 +62,9 @@ private:
     void HScroll1_Change();
     void HScroll2_Change();
     void HScroll4_Change();
+    void HScroll3_Change();
+    void HScroll5_Change();
+    void HScroll6_Change();
 
     // Every window closes with the main one and the program ends; nothing is asked.
     void EndProgram();
@@ -72,6 +79,8 @@ private:
     frmStem* holder_ = nullptr;
     bool ending_ = false;
 
-    // Picture1 .. Picture16 in order, and what each one is for.
+    // Picture1 .. Picture16 in order.
     std::array<QLabel*, 16> displayBoxes_{};
+    // Label19 .. Label30: three slots each for the hour, day, month and year branch.
+    std::array<QLabel*, 12> hiddenStemLabels_{};
 };

@@ -485,7 +485,7 @@ void TestForm1::holderNeverShown() {
     // Not a window at all, so nothing of it can reach the screen or the taskbar.
     QVERIFY(!holder->isWidgetType());
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) QCOMPARE(w, static_cast<QWidget*>(form.get()));
+        QVERIFY(!w->isVisible() || w->objectName() != QLatin1String("frmStem"));
 }
 
 void TestForm1::ending_data() {

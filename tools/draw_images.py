@@ -10,7 +10,6 @@ Run from anywhere:  tools/draw_images.py        (packages: tools/setup.sh --draw
 The output is deterministic, so redrawing without changing this script leaves git clean.
 """
 
-import io
 import math
 import struct
 import sys
@@ -242,7 +241,8 @@ def outside(ink, columns, rows):
 
 def two_colour_png(picture, path):
     """Black ink on white, white marked transparent, as a 1-bit palette PNG."""
-    indexed = picture.point(lambda v: 0 if v < 128 else 1).convert("P")
+    indices = picture.point(lambda v: 0 if v < 128 else 1).tobytes()
+    indexed = Image.frombytes("P", picture.size, indices)
     indexed.putpalette([0, 0, 0, 255, 255, 255])
     indexed.save(path, optimize=True, transparency=1, bits=1)
 

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The cost of one Calculate and of one step of each navigator through the main window, next
+// to the chart library's own cost for the same chart, so that what the window adds shows.
+// Runs on the offscreen platform. Medians of repeated runs are printed:
+//   bench_window                     (9 repetitions of each, aggregates only)
+//   bench_window --benchmark_filter=Navigator
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include "Form1.h"
+#include "zorvane/BirthData.h"
+#include "zorvane/ChartState.h"
+#include "zorvane/SunLongitude.h"
+
+namespace {
+
+// The window with its start-up birth, 15 July 1960, 11am - 1pm, male; made in main so that
+// it goes before the application does.
+Form1* window = nullptr;
+
+Form1& Window() { return *window; }
+
+QScrollBar* Bar(const char* name) { return Window().findChild<QScrollBar*>(QLatin1String(name)); }
+
+const zorvane::BirthInput StartInput{"15", 6, "1960", 6, true};
+
+void WindowCalculate(benchmark::State& state) {
+    auto* calculate = Window().findChild<QPushButton*>(QStringLiteral("Command1"));
+    for (auto _ : state) calculate->click();
+    benchmark::DoNotOptimize(Window().Chart().PillStart);
+}
+
+// What Calculate asks of the library: both checks, the Sun (closing the ephemeris as the
+// window does) and every pillar.
+void LibraryCalculate(benchmark::State& state) {
+    for (auto _ : state) {
+        const zorvane::Conversion c = zorvane::ConvertBirthData(StartInput, zorvane::BirthData{});
+        benchmark::DoNotOptimize(zorvane::CheckCalendar(c.Data));
+        const zorvane::SunResult sun = zorvane::SunLongitude(c.Data);
+        zorvane::Chart chart = zorvane::CalculateChart(c.Data, sun.SunPos);
+        benchmark::DoNotOptimize(chart);
+    }
+}
+
+// One step of a navigator: to and fro between two neighbouring numbers, so that every
+// iteration changes the value and runs the handler once.
+void WindowNavigator(benchmark::State& state, const char* name, int from, int to) {
+    Window().findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QScrollBar* bar = Bar(name);
+    bool forth = true;
+    for (auto _ : state) {
+        bar->setValue(forth ? to : from);
+        forth = !forth;
+    }
+}
+
+void WindowNavigatorPeriod(benchmark::State& state) { WindowNavigator(state, "HScroll3", 3270, 6540); }
+void WindowNavigatorYear(benchmark::State& state) { WindowNavigator(state, "HScroll5", 3636, 7272); }
+void WindowNavigatorMonths(benchmark::State& state) { WindowNavigator(state, "HScroll6", 24587, 28677); }
+
+zorvane::ChartState StartChart() {
+    const zorvane::Conversion c = zorvane::ConvertBirthData(StartInput, zorvane::BirthData{});
+    return zorvane::CalculateChart(c.Data, zorvane::SunLongitude(c.Data).SunPos).State;
+}
+
+// The library's part of the same steps.
+void LibraryNavigatorPeriod(benchmark::State& state) {
+    zorvane::ChartState s = StartChart();
+    std::int16_t p = 1;
+    for (auto _ : state) {
+        zorvane::LuckPeriod(s, p);
+        benchmark::DoNotOptimize(zorvane::YearLuckFor(s, 0));
+        p = static_cast<std::int16_t>(3 - p);
+    }
+}
+
+void LibraryNavigatorYear(benchmark::State& state) {
+    zorvane::ChartState s = StartChart();
+    std::int16_t k = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zorvane::YearLuckFor(s, k));
+        k = static_cast<std::int16_t>(3 - k);
+    }
+}
+
+void LibraryNavigatorMonths(benchmark::State& state) {
+    zorvane::ChartState s = StartChart();
+    std::int16_t m = 8;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zorvane::ConceptionFor(s, m));
+        m = static_cast<std::int16_t>(17 - m);
+    }
+}
+
+constexpr int Repetitions = 9;
+
+}  // namespace
+
+#define ZORVANE_BENCHMARK(fn) \
+    BENCHMARK(fn)->Repetitions(Repetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond)
+
+ZORVANE_BENCHMARK(WindowCalculate);
+ZORVANE_BENCHMARK(LibraryCalculate);
+ZORVANE_BENCHMARK(WindowNavigatorPeriod);
+ZORVANE_BENCHMARK(LibraryNavigatorPeriod);
+ZORVANE_BENCHMARK(WindowNavigatorYear);
+ZORVANE_BENCHMARK(LibraryNavigatorYear);
+ZORVANE_BENCHMARK(WindowNavigatorMonths);
+ZORVANE_BENCHMARK(LibraryNavigatorMonths);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Form1 form;
+    form.show();
+    QApplication::processEvents();
+    window = &form;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

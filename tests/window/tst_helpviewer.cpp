@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
@@ -18,6 +21,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTimer>
 
 #include <array>
@@ -70,6 +74,13 @@ QTextBlock FindHeading(QTextDocument* document, const QString& text) {
 int VisibleTop(QTextBrowser* browser, const QTextBlock& block) {
     const qreal top = browser->document()->documentLayout()->blockBoundingRect(block).top();
     return qRound(top) - browser->verticalScrollBar()->value();
+}
+
+QString CellText(QTextTable* table, int row, int column) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return cursor.selectedText().simplified();
 }
 
 void ClickLink(QTextBrowser* browser, const QString& href) {
@@ -126,14 +137,15 @@ private slots:
     void closedViewerOpensAfresh();
     void contentsReachGregorianHeading();
     void internalLinksAllLand();
+    void workedExampleMatchesTheWindow();
     void findBar();
     void findNothing();
     void programEndsWithHelpOpen();
 };
 
 void TestHelpViewer::helpFilePath_data() {
-    QTest::addColumn<QStringList>("files");     // made under a temporary root
-    QTest::addColumn<QString>("expected");      // relative to the root; empty for none
+    QTest::addColumn<QStringList>("files");  // made under a temporary root
+    QTest::addColumn<QString>("expected");   // relative to the root; empty for none
 
     const QString beside = QStringLiteral("bin/") + QString::fromUtf8(HelpFileName);
     const QString shared = QStringLiteral("share/zorvane/") + QString::fromUtf8(HelpFileName);
@@ -287,7 +299,8 @@ void TestHelpViewer::contentsReachGregorianHeading() {
     QCOMPARE(link.selectedText(), GregorianHeading);
     const QTextBlock heading = FindHeading(browser->document(), GregorianHeading);
     QVERIFY(heading.isValid());
-    QVERIFY2(VisibleTop(browser, heading) > browser->viewport()->height(), "the heading is on the first screen");
+    QVERIFY2(VisibleTop(browser, heading) > browser->viewport()->height(),
+             "the heading is on the first screen");
 
     ClickLink(browser, QLatin1Char('#') + GregorianAnchor);
     QCOMPARE(browser->source().fragment(), GregorianAnchor);
@@ -330,6 +343,75 @@ void TestHelpViewer::internalLinksAllLand() {
     QVERIFY(targets.contains(GregorianAnchor));
     for (const QString& target : std::as_const(targets))
         QVERIFY2(anchors.contains(target), qPrintable(QStringLiteral("no place named ") + target));
+}
+
+// The help's worked example shows what the main window shows for that birth.
+void TestHelpViewer::workedExampleMatchesTheWindow() {
+    auto form = MainWindow();
+    const auto child = [&form](const char* name) { return form->findChild<QWidget*>(QLatin1String(name)); };
+    const auto words = [&child](int box) {  // "Yang Earth, 戊 Wu" -> "Yang Earth 戊 Wu"
+        return child(qPrintable(QStringLiteral("Picture%1").arg(box)))
+            ->toolTip()
+            .replace(QStringLiteral(", "), QStringLiteral(" "));
+    };
+    const auto caption = [&child](int box) {
+        return child(qPrintable(QStringLiteral("Picture%1").arg(box)))
+            ->toolTip()
+            .section(QStringLiteral(", "), 0, 0);
+    };
+    const auto text = [&child](const char* name) {
+        QWidget* w = child(name);
+        if (auto* label = qobject_cast<QLabel*>(w)) return label->text().simplified();
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().simplified();
+        return QString();
+    };
+    for (const char* name : {"Text1", "Text2", "List1", "List2", "Option1_0", "Command1", "Text4", "Label34",
+                             "Label37", "Label45", "Picture1", "Picture16"})
+        QVERIFY2(child(name), name);
+
+    // 1 January 2000, 11am - 1pm, male.
+    qobject_cast<QLineEdit*>(child("Text1"))->setText(QStringLiteral("1"));
+    qobject_cast<QListWidget*>(child("List2"))->setCurrentRow(0);
+    qobject_cast<QLineEdit*>(child("Text2"))->setText(QStringLiteral("2000"));
+    qobject_cast<QListWidget*>(child("List1"))->setCurrentRow(6);
+    qobject_cast<QRadioButton*>(child("Option1_0"))->setChecked(true);
+    qobject_cast<QPushButton*>(child("Command1"))->click();
+    QVERIFY(!text("Text4").isEmpty());
+
+    QVERIFY(HelpViewer::ShowHelpFile(document));
+    QTextDocument* doc = HelpViewer::Instance()->Browser()->document();
+    QTextTable* table = nullptr;
+    for (QTextBlock b = FindHeading(doc, QStringLiteral("An example")); b.isValid() && !table; b = b.next())
+        table = QTextCursor(b).currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 4);
+    QCOMPARE(table->columns(), 7);
+
+    // Columns of the example, left to right, and the stem box of each in the window.
+    const std::array<int, 6> stemBoxes{9, 1, 3, 5, 7, 11};
+    for (int column = 1; column <= 6; ++column) {
+        const int box = stemBoxes[static_cast<std::size_t>(column - 1)];
+        QCOMPARE(CellText(table, 1, column), words(box));
+        QCOMPARE(CellText(table, 2, column), words(box + 1));
+        QString below;
+        if (column == 1) {
+            below = text("Label45");
+        } else if (column <= 5) {
+            QStringList hidden;
+            for (int n = 19 + 3 * (column - 2), last = n + 2; n <= last; ++n)
+                if (const QString h = text(qPrintable(QStringLiteral("Label%1").arg(n))); !h.isEmpty())
+                    hidden << h;
+            below = hidden.join(QStringLiteral(", "));
+        }
+        QCOMPARE(CellText(table, 3, column), below);
+    }
+
+    QString story;
+    for (QTextBlock b = doc->begin(); b.isValid() && story.isEmpty(); b = b.next())
+        if (b.text().startsWith(QStringLiteral("The sentence reads"))) story = b.text().simplified();
+    for (const QString& shown : {text("Text4"), text("Label34"), text("Label37"),
+                                 caption(13) + u' ' + caption(14), caption(15) + u' ' + caption(16)})
+        QVERIFY2(story.contains(shown), qPrintable(shown));
 }
 
 void TestHelpViewer::findBar() {

@@ -283,10 +283,13 @@ void TestForm1::startValues() {
     QCOMPARE(form->Chart().Animal, 12);
     for (const char* centred : {"Text1", "Text2", "Text4"})
         QCOMPARE(Child<QLineEdit>(QString::fromLatin1(centred))->alignment(), Qt::AlignCenter);
-    QVERIFY(form->Timer1->isActive());
-    QCOMPARE(form->Timer1->interval(), 1);
-    QVERIFY(form->Timer2->isActive());
-    QCOMPARE(form->Timer2->interval(), 6000);
+    // Both timers run from the load on; the first one ticks once and stops, so look before
+    // any event is handled.
+    const Form1 loaded;
+    QVERIFY(loaded.Timer1->isActive());
+    QCOMPARE(loaded.Timer1->interval(), 1);
+    QVERIFY(loaded.Timer2->isActive());
+    QCOMPARE(loaded.Timer2->interval(), 6000);
 }
 
 void TestForm1::tabOrder() {

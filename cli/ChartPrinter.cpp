@@ -319,7 +319,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
             out += static_cast<char>(c);
         } else {
             // Pass well-formed UTF-8 through; any other byte becomes U+FFFD so the line stays valid JSON.
-            const std::size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+            const std::size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
             bool ok = len > 0 && i + len <= text.size();
             for (std::size_t j = 1; ok && j < len; ++j) ok = (static_cast<unsigned char>(text[i + j]) & 0xC0) == 0x80;
             if (ok && len == 3) {

@@ -98,6 +98,26 @@ TEST(PrinterJson, TypedTextsAreEscaped) {
     EXPECT_EQ(j["error"]["title"], "Invalid Day input");
 }
 
+// Well-formed UTF-8 passes through; every ill-formed byte becomes U+FFFD, so the line parses.
+TEST(PrinterJson, TypedTextsStayValidUtf8) {
+    struct Case { const char* typed; const char* shown; };
+    const Case cases[] = {
+        {"\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9e", "\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9e"},  // 2, 3 and 4 bytes
+        {"\xf7\xa8\xa8\xa8", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},           // no lead byte past F4
+        {"\xf5\x80\x80\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                                              // overlong
+        {"\xe0\x80\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},                              // surrogate
+        {"\xf4\x90\x80\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},           // past U+10FFFF
+        {"\xe2\x82", "\xef\xbf\xbd\xef\xbf\xbd"},                                              // cut short
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        AppendJsonString(out, c.typed);
+        EXPECT_EQ(json::parse(out), c.shown) << out;
+    }
+}
+
 TEST(BatchLine, MalformedLinesGetOurOwnMessage) {
     struct Case { const char* line; bool ok; };
     for (const Case c : {Case{"15\t7\t1960\t6\tmale", true}, Case{"x\t7\ty\t12\tf\r", true}, Case{"15\t7\t1960\t6", false},

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// Any batch line: it is parsed into a birth or refused with one of the printer's messages,
+// and what is printed for it is one line of valid JSON (or one line of text).
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "ChartPrinter.h"
+
+using namespace zorvane;
+using namespace zorvane::cli;
+
+namespace {
+
+void Require(bool ok, const char* what, std::string_view output = {}) {
+    if (ok) return;
+    std::fprintf(stderr, "fuzz_batch_line: %s\n%.*s\n", what, static_cast<int>(output.size()), output.data());
+    std::abort();
+}
+
+constexpr std::array<std::string_view, 4> LineMessages{
+    "a line needs five fields separated by tabs: day, month, year, hour, sex",
+    "the month must be a number from 1 to 12",
+    "the hour must be a period index from 0 to 12",
+    "the sex must be male or female (m or f)",
+};
+
+bool OneLine(const std::string& out) {
+    return !out.empty() && out.back() == '\n' && std::count(out.begin(), out.end(), '\n') == 1;
+}
+
+nlohmann::json ParseJson(const std::string& out) {
+    Require(OneLine(out), "JSON output is not exactly one line", out);
+    try {
+        return nlohmann::json::parse(out);
+    } catch (const nlohmann::json::exception& e) {
+        Require(false, e.what(), out);
+    }
+    return {};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view line(reinterpret_cast<const char*>(data), size);
+    // The batch reader splits its input at line ends, so a line never holds one.
+    line = line.substr(0, line.find('\n'));
+
+    const auto parsed = ParseBatchLine(line);
+    std::string out;
+    if (const auto* message = std::get_if<std::string_view>(&parsed)) {
+        Require(std::find(LineMessages.begin(), LineMessages.end(), *message) != LineMessages.end(),
+                "a refusal that is none of the printer's messages");
+        PrintMalformed(out, line, *message, Format::Json);
+        const nlohmann::json j = ParseJson(out);
+        Require(j.at("error").at("prompt") == *message, "message not printed");
+        out.clear();
+        PrintMalformed(out, line, *message, Format::TextLine);
+        Require(OneLine(out), "malformed-line text is not one line", out);
+        return 0;
+    }
+
+    const BirthRequest& r = std::get<BirthRequest>(parsed);
+    Require(r.Month >= 1 && r.Month <= 12 && r.Hour >= 0 && r.Hour <= 12, "parsed month or hour out of range");
+    // The day and year are the line's own first and third fields, untouched.
+    Require(r.DayText.data() == line.data() && line.find('\t') == r.DayText.size(), "day field");
+    Require(r.DayText.find('\t') == std::string_view::npos && r.YearText.find('\t') == std::string_view::npos,
+            "a field holds a tab");
+
+    PrintChart(out, r, Format::Json, EphemerisFiles::KeepOpen);
+    const nlohmann::json j = ParseJson(out);
+    Require(j.at("month") == r.Month && j.at("hour") == r.Hour && j.at("sex") == (r.Male ? "male" : "female"),
+            "input keys", out);
+    Require(j.contains("error") != j.contains("pillars"), "neither a chart nor a refusal", out);
+    if (j.contains("pillars")) {
+        Require(j.at("luck").at("periods").size() == 12 && j.at("conceptions").size() == 10, "chart incomplete", out);
+        for (const auto& [name, pillar] : j.at("pillars").items()) {
+            Require(pillar.at(0) >= 0 && pillar.at(0) <= 9 && pillar.at(1) >= 0 && pillar.at(1) <= 11,
+                    "pillar out of range", out);
+        }
+    }
+
+    out.clear();
+    PrintChart(out, r, Format::TextLine, EphemerisFiles::KeepOpen);
+    // The day and year fields may hold a carriage return or any other byte but a line end.
+    Require(OneLine(out), "text line is not one line", out);
+    return 0;
+}

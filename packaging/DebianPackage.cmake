@@ -6,13 +6,15 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zorvane)
 set(CPACK_PACKAGE_VENDOR "Zorvane Software")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Lines kept within 80 columns, as Debian's package tools show them unwrapped.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "Zorvane draws up the Chinese natal chart of eight characters (BaZi) for a birth: "
-  "the four natal pillars as symbol pictures, the hidden stems, the day-stem sentence, "
-  "the ten-year and year luck, and the conception and life pillars. The Sun's position "
-  "comes from the Swiss Ephemeris.\n"
-  "The package also holds zorvane-chart, which prints the same chart as text or JSON "
-  "for scripts and batch work.")
+  "Zorvane draws up the Chinese natal chart of eight characters (BaZi) for a\n"
+  "birth: the four natal pillars as symbol pictures, the hidden stems, the\n"
+  "day-stem sentence, the ten-year and year luck, and the conception and life\n"
+  "pillars. The Sun's position comes from the Swiss Ephemeris.\n"
+  "\n"
+  "The package also holds zorvane-chart, which prints the same chart as text or\n"
+  "JSON for scripts and batch work.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: AGPL-3.0-or-later
+# Takes the README's screenshot again: the main window with the chart of the default birth,
+# drawn on a virtual X display, saved as docs/screenshot.png.
+#   tools/screenshot.sh             build with the release preset, then shoot
+#   tools/screenshot.sh PROGRAM     shoot the given zorvane program
+# Needs xvfb-run, xdotool and ImageMagick's import (tools/setup.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fail() { echo "screenshot: $*" >&2; exit 1; }
+
+if [[ "${1:-}" == "--under-x" ]]; then
+  program=$2 shot=$3
+  "$program" &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+  wid=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Zorvane [0-9.]+$' | head -n 1) ||
+    fail "the main window did not come up"
+  # The start-up panel lies over the window for six seconds: wait until it has gone, so
+  # that the main window is the program's only window on the screen.
+  for _ in $(seq 60); do
+    [[ $(xdotool search --all --onlyvisible --pid "$pid" --name '' | wc -l) -eq 1 ]] && break
+    sleep 0.25
+  done
+  [[ $(xdotool search --all --onlyvisible --pid "$pid" --name '' | wc -l) -eq 1 ]] ||
+    fail "the start-up panel was still up after 15 s"
+  # Click Calculate (Command1) where the form puts it: its place in the client area, which
+  # lies below the menu bar and fills the rest of the window. The keyboard is no good here:
+  # Alt+C is the access key of both the button and the menu item, so it only moves the focus.
+  read -r x y w h < <(awk '/name="Command1"/ {found=1} found && /<(x|y|width|height)>/ {
+      gsub(/[^0-9]/, ""); printf "%s%s", $0, (++n == 4 ? "\n" : " "); if (n == 4) exit }' window/Form1.ui)
+  client_height=$(awk '/name="clientArea"/ {found=1} found && /<height>/ {gsub(/[^0-9]/, ""); print; exit}' window/Form1.ui)
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  menu_height=$((HEIGHT - client_height))
+  xdotool mousemove --window "$wid" $((x + w / 2)) $((menu_height + y + h / 2)) click 1
+  # Move the pointer off the window, so that no button is shown hovered.
+  xdotool mousemove 1200 1000
+  sleep 1.5
+  import -window "$wid" "$shot"
+  exit 0
+fi
+
+if (($# == 0)); then
+  cmake --preset release
+  cmake --build --preset release --target zorvane
+  program=build/release/window/zorvane
+else
+  program=$1
+fi
+[[ -x $program ]] || fail "$program is not a program"
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+
+mkdir -p docs
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x "$program" "$tmp/shot.png" || fail "no shot taken"
+# Strip the time stamps ImageMagick writes, so that a shot of an unchanged window is unchanged.
+convert "$tmp/shot.png" -strip docs/screenshot.png
+identify docs/screenshot.png

@@ -18,7 +18,8 @@ fail() { echo "check-install: $*" >&2; exit 1; }
 window_run() {
   local program=$1 expect_help=$2
   cd /
-  "$program" &
+  # On the X server even where the caller's session is Wayland.
+  QT_QPA_PLATFORM=xcb "$program" &
   local pid=$! wid help status
   # A failed check must not leave the program running.
   trap 'kill "$pid" 2>/dev/null || true' EXIT

@@ -12,7 +12,8 @@ fail() { echo "screenshot: $*" >&2; exit 1; }
 
 if [[ "${1:-}" == "--under-x" ]]; then
   program=$2 shot=$3
-  "$program" &
+  # On the X server even where the caller's session is Wayland.
+  QT_QPA_PLATFORM=xcb "$program" &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
   wid=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Zorvane [0-9.]+$' | head -n 1) ||

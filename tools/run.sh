@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Zorvane with the release preset and starts it. Without a display it starts the
-# window on Qt's VNC platform instead, for a VNC viewer to look at.
+# window on a virtual display served over VNC on the loopback address.
 #   tools/run.sh            build and run
 #   VNC_PORT=5901 tools/run.sh   another port for the headless case (default 5900)
 set -euo pipefail
@@ -15,8 +15,10 @@ if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
 fi
 
 port="${VNC_PORT:-5900}"
-echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): showing the window over VNC instead."
-# Qt 6.4's VNC platform takes size, depth and port, but no address: it listens on every
-# network interface, so keep the port behind a firewall or an SSH tunnel.
-echo "Point a VNC viewer at 127.0.0.1::${port} (port ${port} on this machine); Ctrl+C ends."
-exec "$program" -platform "vnc:size=800x600:port=${port}" "$@"
+echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): showing the window over VNC on 127.0.0.1:${port}."
+# A virtual X display with a VNC server bound to the loopback address only: Qt's own VNC
+# platform cannot be bound to one address and would offer the window to the whole network.
+# Reach it from another machine through an SSH tunnel (ssh -L 5900:127.0.0.1:5900 ...).
+echo "Point a VNC viewer at 127.0.0.1::${port}; closing the window or Ctrl+C ends."
+exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+  bash -c 'x11vnc -localhost -rfbport "$1" -forever -nopw -quiet -bg -o /dev/null && exec "$2"' _ "$port" "$program"

@@ -12,7 +12,7 @@ packages=(
   libswe-dev swe-basic-data
   libcli11-dev
   # run: the VNC and offscreen platforms, and a metric-compatible stand-in for Times New Roman
-  qt6-qpa-plugins fonts-liberation2
+  qt6-qpa-plugins fonts-liberation2 xvfb x11vnc
   # test and benchmark
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev nlohmann-json3-dev
   clang libclang-rt-14-dev

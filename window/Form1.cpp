@@ -81,6 +81,9 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::For
         box.exec();
     };
 
+    // Alt+C belongs to the Calculate menu item, which presses the button; two owners of one
+    // key would make Qt ignore the first press as ambiguous. The underline stays.
+    ui->Command1->setShortcut(QKeySequence());
     connect(ui->Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     // The Exit button is the window's cancel button.

@@ -336,6 +336,14 @@ void TestForm1::calculateMenuPressesCommand1() {
     QSignalSpy clicked(Child<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked);
     Child<QAction>(QStringLiteral("mnuCalculateItem"))->trigger();
     QCOMPARE(clicked.size(), 1);
+
+    // The button and the menu item share Alt+C: one press must calculate once, not be
+    // swallowed as an ambiguous shortcut.
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(clicked.size(), 2);
 }
 
 void TestForm1::scrollBarRanges_data() {

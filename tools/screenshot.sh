@@ -26,15 +26,8 @@ if [[ "${1:-}" == "--under-x" ]]; then
   done
   [[ $(xdotool search --all --onlyvisible --pid "$pid" --name '' | wc -l) -eq 1 ]] ||
     fail "the start-up panel was still up after 15 s"
-  # Click Calculate (Command1) where the form puts it: its place in the client area, which
-  # lies below the menu bar and fills the rest of the window. The keyboard is no good here:
-  # Alt+C is the access key of both the button and the menu item, so it only moves the focus.
-  read -r x y w h < <(awk '/name="Command1"/ {found=1} found && /<(x|y|width|height)>/ {
-      gsub(/[^0-9]/, ""); printf "%s%s", $0, (++n == 4 ? "\n" : " "); if (n == 4) exit }' window/Form1.ui)
-  client_height=$(awk '/name="clientArea"/ {found=1} found && /<height>/ {gsub(/[^0-9]/, ""); print; exit}' window/Form1.ui)
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  menu_height=$((HEIGHT - client_height))
-  xdotool mousemove --window "$wid" $((x + w / 2)) $((menu_height + y + h / 2)) click 1
+  # Calculate, by its access key, as a user at the keyboard would.
+  xdotool windowfocus --sync "$wid" key --clearmodifiers alt+c
   # Move the pointer off the window, so that no button is shown hovered.
   xdotool mousemove 1200 1000
   sleep 1.5

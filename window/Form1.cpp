@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFont>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -62,6 +63,13 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::For
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(ProgramIcon());
+    // The controls were laid out for the classic 8-point dialog face; a metric-compatible
+    // stand-in keeps their captions and list entries from being clipped.
+    QFont dialogFont;
+    dialogFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                            QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     mnuSep1 = ui->mnuHelp->insertSeparator(ui->mnuAboutItem);

@@ -166,6 +166,10 @@ TEST_P(Sweep, EveryAcceptedDate) {
                     int dir = ((y % 2 == 0) == male) ? 1 : -1;
                     if (m < 3 && sun < 315.0) dir = -dir;
                     expect("PillDir", s.PillDir, dir);
+                    // That is the almanacs' rule, forward for a male of a yang (even) year stem or a
+                    // female of a yin one, wherever the turn of the year falls before March.
+                    if (m < 3 || solarYear == y)
+                        expect("PillDir by the year stem", s.PillDir, ((yearStem % 2 == 0) == male) ? 1 : -1);
                     pillDir[male ? 0 : 1] = s.PillDir;
                     inRange("PillStart", s.PillStart, 0, 10);
                     const StartAge age = ExpectedStartAge(sun, dir > 0);

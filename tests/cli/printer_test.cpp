@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,8 +27,9 @@ struct ProgramRun { int status; std::string out, err; };
 
 // Runs the installed-to-build-tree program with `input` on standard input.
 ProgramRun RunProgram(const std::string& args, const std::string& input) {
-    const std::string dir = ::testing::TempDir();
-    const std::string in = dir + "/zorvane_in.tsv", out = dir + "/zorvane_out.txt", err = dir + "/zorvane_err.txt";
+    // ctest runs these cases in parallel: each process gets files of its own.
+    const std::string dir = ::testing::TempDir() + "/zorvane_" + std::to_string(::getpid());
+    const std::string in = dir + "_in.tsv", out = dir + "_out.txt", err = dir + "_err.txt";
     std::ofstream(in, std::ios::binary) << input;
     const std::string cmd = std::string("\"") + ZORVANE_CHART_PROGRAM + "\" " + args + " <" + in + " >" + out + " 2>" + err;
     const int rc = std::system(cmd.c_str());

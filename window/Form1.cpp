@@ -24,6 +24,7 @@
 #include <cmath>
 
 #include "HelpViewer.h"
+#include "ProgramPictures.h"
 #include "frmAbout.h"
 #include "frmReminder.h"
 #include "frmStem.h"
@@ -49,11 +50,6 @@ constexpr int NineMonthsPosition = 28677;
 
 QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48}) icon.addFile(QStringLiteral(":/images/icon-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
 
 }  // namespace
 

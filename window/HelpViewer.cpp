@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "HelpViewer.h"
+#include "ProgramPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,12 +74,7 @@ HelpViewer::HelpViewer() {
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(800, 640);
 
-    QIcon icon;
-    for (const int size : {16, 32, 48}) {
-        const QString file = QStringLiteral(":/images/icon-%1.png").arg(size);
-        if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
-    }
-    if (!icon.isNull()) setWindowIcon(icon);
+    setWindowIcon(ProgramIcon());
 
     browser_ = new QTextBrowser;
     browser_->setObjectName(QStringLiteral("helpBrowser"));

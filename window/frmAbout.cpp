@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "frmAbout.h"
+#include "ProgramPictures.h"
 #include "ui_frmAbout.h"
 
 #include "platform/ProgramLauncher.h"
@@ -62,18 +63,9 @@ frmAbout::frmAbout(QWidget* parent)
     // The box never keeps the program running once the main window has gone.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    QIcon icon;
-    for (const char* file : {":/images/icon-16.png", ":/images/icon-32.png", ":/images/icon-48.png"})
-        icon.addFile(QString::fromLatin1(file));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon());
 
-    // The logo box sizes itself to its picture.
-    const QPixmap logo(QStringLiteral(":/images/logo.png"));
-    if (!logo.isNull()) {
-        ui->picIcon->setPixmap(logo);
-        const int border = 2 * ui->picIcon->frameWidth();
-        ui->picIcon->resize(logo.width() + border, logo.height() + border);
-    }
+    ShowLogo(ui->picIcon);
     // The badge is drawn unscaled from the inner top-left corner, cut off by the border.
     const QPixmap badge(QStringLiteral(":/images/badge.png"));
     if (!badge.isNull())

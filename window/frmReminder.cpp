@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "frmReminder.h"
+#include "ProgramPictures.h"
 #include "ui_frmReminder.h"
 
 #include <QFont>
@@ -28,17 +29,9 @@ frmReminder::frmReminder(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    QIcon icon;
-    for (const char* file : {":/images/icon-16.png", ":/images/icon-32.png", ":/images/icon-48.png"})
-        icon.addFile(QString::fromLatin1(file));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon());
 
-    const QPixmap logo(QStringLiteral(":/images/logo.png"));
-    if (!logo.isNull()) {
-        ui->picIcon->setPixmap(logo);
-        const int border = 2 * ui->picIcon->frameWidth();
-        ui->picIcon->resize(logo.width() + border, logo.height() + border);
-    }
+    ShowLogo(ui->picIcon);
 
     QPalette notePalette = ui->Text1->palette();
     notePalette.setColor(QPalette::Base, QColor(192, 255, 255));

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "zorvane/ChartState.h"
 #include "zorvane/StemBranch.h"
@@ -32,12 +33,36 @@ void AppendFixed(std::string& out, double value, int decimals) {
     out.append(buf, end);
 }
 
+// The batch prints some 300 pillars and 130 years a birth: they are written into a small
+// stack buffer and appended once, instead of piece by piece.
+char* WriteInt(char* p, int value) {
+    // Stems, branches, months and ages: nearly every number printed has one or two digits.
+    if (value >= 0 && value < 100) {
+        if (value >= 10) *p++ = static_cast<char>('0' + value / 10);
+        *p++ = static_cast<char>('0' + value % 10);
+        return p;
+    }
+    return std::to_chars(p, p + 12, value).ptr;
+}
+
+char* WritePair(char* p, std::int16_t stem, std::int16_t branch) {
+    *p++ = '[';
+    p = WriteInt(p, stem);
+    *p++ = ',';
+    p = WriteInt(p, branch);
+    *p++ = ']';
+    return p;
+}
+
+template <std::size_t N>
+char* WriteText(char* p, const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    return p + (N - 1);
+}
+
 void AppendPair(std::string& out, std::int16_t stem, std::int16_t branch) {
-    out += '[';
-    AppendInt(out, stem);
-    out += ',';
-    AppendInt(out, branch);
-    out += ']';
+    char buf[32];
+    out.append(buf, WritePair(buf, stem, branch));
 }
 
 std::string_view SexWord(bool male) { return male ? "male" : "female"; }
@@ -171,12 +196,15 @@ void PrintJson(std::string& out, const BirthRequest& r, const BirthData& birth, 
         out += ",\"years\":[";
         for (std::int16_t k = 0; k <= 10; ++k) {
             const std::int16_t year = YearLuckAt(s, k);
-            if (k) out += ',';
-            out += "{\"year\":\"";
-            AppendInt(out, year);
-            out += "\",\"pillar\":";
-            AppendPair(out, s.YearLuStem, s.YearLuBranch);
-            out += '}';
+            char buf[64];
+            char* p = buf;
+            if (k) *p++ = ',';
+            p = WriteText(p, "{\"year\":\"");
+            p = WriteInt(p, year);
+            p = WriteText(p, "\",\"pillar\":");
+            p = WritePair(p, s.YearLuStem, s.YearLuBranch);
+            *p++ = '}';
+            out.append(buf, p);
         }
         out += "]}";
     }

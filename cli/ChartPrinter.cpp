@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::size_t Idx(std::int16_t i) { return static_cast<std::size_t>(i); }
 
-void AppendInt(std::string& out, long value) {
-    char buf[24];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, end);
-}
-
 // Shortest text that reads back as the same double: at least as exact as any fixed count of digits.
 void AppendDouble(std::string& out, double value) {
     char buf[32];
@@ -60,12 +54,22 @@ char* WriteText(char* p, const char (&text)[N]) {
     return p + (N - 1);
 }
 
+void AppendInt(std::string& out, int value) {
+    char buf[16];
+    out.append(buf, WriteInt(buf, value));
+}
+
 void AppendPair(std::string& out, std::int16_t stem, std::int16_t branch) {
     char buf[32];
     out.append(buf, WritePair(buf, stem, branch));
 }
 
 std::string_view SexWord(bool male) { return male ? "male" : "female"; }
+
+// "15 July 1960": the birth date as typed, with the month's name.
+void AppendBirthDate(std::string& out, const BirthRequest& r) {
+    out.append(r.DayText).append(" ").append(MonthNames[Idx(static_cast<std::int16_t>(r.Month - 1))]).append(" ").append(r.YearText);
+}
 
 std::variant<long, std::string_view> ParseSmallInt(std::string_view text, long lo, long hi, std::string_view message) {
     long value = 0;
@@ -226,8 +230,9 @@ void PrintJson(std::string& out, const BirthRequest& r, const BirthData& birth, 
 void PrintText(std::string& out, const BirthRequest& r, const BirthData& birth, double sun, double corrHour) {
     Chart chart = CalculateChart(birth, sun);
     ChartState& s = chart.State;
-    out.append("Birth       ").append(r.DayText).append(" ").append(MonthNames[Idx(static_cast<std::int16_t>(r.Month - 1))])
-        .append(" ").append(r.YearText).append(", ").append(HourPeriodNames[Idx(r.Hour)]).append(", ").append(SexWord(r.Male))
+    out.append("Birth       ");
+    AppendBirthDate(out, r);
+    out.append(", ").append(HourPeriodNames[Idx(r.Hour)]).append(", ").append(SexWord(r.Male))
         .append(IsGregorian(birth.DDay, birth.MMonth, birth.YYear) ? " (Gregorian calendar)\n" : " (Julian calendar)\n");
     out.append("Sentence    ").append(chart.Natal.Sentence()).append("\n\n");
 
@@ -314,8 +319,8 @@ void PrintText(std::string& out, const BirthRequest& r, const BirthData& birth, 
 void PrintTextLine(std::string& out, const BirthRequest& r, const BirthData& birth, double sun) {
     Chart chart = CalculateChart(birth, sun);
     const ChartState& s = chart.State;
-    out.append(r.DayText).append(" ").append(MonthNames[Idx(static_cast<std::int16_t>(r.Month - 1))]).append(" ")
-        .append(r.YearText).append(", ").append(HourPeriodNames[Idx(r.Hour)]).append(", ").append(SexWord(r.Male)).append(": ");
+    AppendBirthDate(out, r);
+    out.append(", ").append(HourPeriodNames[Idx(r.Hour)]).append(", ").append(SexWord(r.Male)).append(": ");
     const std::array<std::array<std::int16_t, 2>, 6> pillars{{{s.HourStem, s.HourBranch}, {s.DayStem, s.DayBranch},
                                                               {s.MonthStem, s.MonthBranch}, {s.YearStem, s.YearBranch},
                                                               {s.ConcStem, s.ConcBranch}, {s.LifeStem, s.LifeBranch}}};
@@ -429,8 +434,8 @@ void PrintChart(std::string& out, const BirthRequest& r, Format format, Ephemeri
             AppendJsonString(out, refusal->Title);
             out += "}}\n";
         } else {
-            out.append(r.DayText).append(" ").append(MonthNames[Idx(static_cast<std::int16_t>(r.Month - 1))]).append(" ")
-                .append(r.YearText).append(": ").append(refusal->Title).append(": ").append(refusal->Prompt).append("\n");
+            AppendBirthDate(out, r);
+            out.append(": ").append(refusal->Title).append(": ").append(refusal->Prompt).append("\n");
         }
         return;
     }

@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>

@@ -5,9 +5,7 @@
 
 #include <QFont>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QPalette>
-#include <QPixmap>
 #include <QScreen>
 #include <QTextDocument>
 #include <QTextOption>
